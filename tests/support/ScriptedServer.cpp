@@ -1,12 +1,34 @@
 #include "support/ScriptedServer.h"
 
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QSslServer>
 #include <QTcpSocket>
 
 namespace tallowby::test {
 
 namespace {
+
+/// Made for the tests; nobody trusts it.
+constexpr const char *kUntrustedKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQge9RZRohJLgYAaMzA
+70ZQBnM1YjuQJaLjh1VUNcm6TR+hRANCAARXtquuRRCXb/AK6rmZO2hhvCcAJLvi
+myEgtrkprqt8+x1U2JG8ucCJgaAG+ykxLWG0gsoY/AMvYKaOl4HBHIVZ
+-----END PRIVATE KEY-----
+)";
+constexpr const char *kUntrustedCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBgDCCASWgAwIBAgIUNBHGAKVPUSag59ZfHQWmzuYWqQ8wCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTEyMzA1NTE1MFoYDzIxMjYxMDMw
+MDU1MTUwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARXtquuRRCXb/AK6rmZO2hhvCcAJLvimyEgtrkprqt8+x1U2JG8ucCJ
+gaAG+ykxLWG0gsoY/AMvYKaOl4HBHIVZo1MwUTAdBgNVHQ4EFgQU8EhyhJ+8Wqjr
+7j8W0vXMzb2CfKgwHwYDVR0jBBgwFoAU8EhyhJ+8Wqjr7j8W0vXMzb2CfKgwDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEApYH98YcyYAtUfWxdKb7S
+5gN7HeSO1VdcTHFVXBunsJICIQCo5d/SMCm0RKBvJTmolwz+A+1780VAQ6p8khvO
+PEs4qg==
+-----END CERTIFICATE-----
+)";
 
 /// Headers and as many bytes after them as they promise.
 bool isWhole(const QByteArray &request) {
@@ -21,6 +43,13 @@ bool isWhole(const QByteArray &request) {
 }
 
 } // namespace
+
+QSslConfiguration untrustedTls() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kUntrustedCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kUntrustedKey), QSsl::Ec));
+    return tls;
+}
 
 ScriptedServer::ScriptedServer(Answer answer, const std::optional<QSslConfiguration> &tls)
     : m_answer(std::move(answer)) {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QTcpSocket>
 
 namespace tallowby::test {
@@ -15,26 +13,6 @@ namespace tallowby::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Made for this test; nobody trusts it.
-constexpr const char *kUntrustedKey = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQge9RZRohJLgYAaMzA
-70ZQBnM1YjuQJaLjh1VUNcm6TR+hRANCAARXtquuRRCXb/AK6rmZO2hhvCcAJLvi
-myEgtrkprqt8+x1U2JG8ucCJgaAG+ykxLWG0gsoY/AMvYKaOl4HBHIVZ
------END PRIVATE KEY-----
-)";
-constexpr const char *kUntrustedCertificate = R"(-----BEGIN CERTIFICATE-----
-MIIBgDCCASWgAwIBAgIUNBHGAKVPUSag59ZfHQWmzuYWqQ8wCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTEyMzA1NTE1MFoYDzIxMjYxMDMw
-MDU1MTUwWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAARXtquuRRCXb/AK6rmZO2hhvCcAJLvimyEgtrkprqt8+x1U2JG8ucCJ
-gaAG+ykxLWG0gsoY/AMvYKaOl4HBHIVZo1MwUTAdBgNVHQ4EFgQU8EhyhJ+8Wqjr
-7j8W0vXMzb2CfKgwHwYDVR0jBBgwFoAU8EhyhJ+8Wqjr7j8W0vXMzb2CfKgwDwYD
-VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEApYH98YcyYAtUfWxdKb7S
-5gN7HeSO1VdcTHFVXBunsJICIQCo5d/SMCm0RKBvJTmolwz+A+1780VAQ6p8khvO
-PEs4qg==
------END CERTIFICATE-----
-)";
 
 /// Says when the client has seen progress: it sets its clock anew.
 class CountingScheduler final : public Scheduler {
@@ -159,10 +137,7 @@ TEST_F(NetworkHttpClientTest, HalfAnAnswerIsNone) {
 }
 
 TEST_F(NetworkHttpClientTest, AServerThatCannotProveWhoItIsGetsNothing) {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(QByteArray(kUntrustedCertificate)));
-    tls.setPrivateKey(QSslKey(QByteArray(kUntrustedKey), QSsl::Ec));
-    const ScriptedServer server(ScriptedServer::answering("200 OK", {}, "[]"), tls);
+    const ScriptedServer server(ScriptedServer::answering("200 OK", {}, "[]"), untrustedTls());
     EXPECT_EQ(failureOf(ask(server, "https")), u"The server could not prove who it is");
     EXPECT_TRUE(server.requests().isEmpty());
 }
